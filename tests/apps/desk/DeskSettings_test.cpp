@@ -118,6 +118,12 @@ TEST_F(DeskSettingsTest, wrongValueIsNamedAndNothingIsTaken) {
        {std::pair{"secured = ftp://host/", "secured = ftp://host/. Must be a web address that begins with http:// or "
                                            "https://"},
         {"unsecured = host", "unsecured = host. Must be a web address that begins with http:// or https://"},
+        {"secured = ftp://user:secret@host/", "secured = ftp://***@host/. Must be a web address that begins with "
+                                              "http:// or https://"},
+        {"unsecured = https//user:sec/ret@host/", "unsecured = ***@host/. Must be a web address that begins with "
+                                                  "http:// or https://"},
+        {"timeout = http://user:secret@host", "timeout = http://***@host. Must be a number from 0 to 2147483647"},
+        {"proxyPort = user:secret@host:80", "proxyPort = ***@host:80. Must be a number from 1 to 65535, or empty"},
         {"timeout = soon", "timeout = soon. Must be a number from 0 to 2147483647"},
         {"proxyPort = 70000", "proxyPort = 70000. Must be a number from 1 to 65535, or empty"}}) {
     folder.write("a/b/desk.ini", std::string("[user]\nname = Bo\n[service]\n") + line + "\n");

@@ -44,6 +44,17 @@ TEST(DeskProgram, wrongUse) {
   }
 }
 
+TEST(DeskProgram, passwordsAreNotShown) {
+  const imex::test::TemporaryFolder folder;
+  EXPECT_EQ("corvana-desk: The following argument was not expected: https://***@host/\n"
+            "Try \"corvana-desk --help\".\n",
+            desk({"https://user:secret@host/"}).err);
+  const std::string ini = folder.write("desk.ini", "[service]\nsecured = ftp://user:secret@host/\n");
+  EXPECT_EQ("corvana-desk: " + ini +
+                ": [service] secured = ftp://***@host/. Must be a web address that begins with http:// or https://\n",
+            desk({"--config", ini}).err);
+}
+
 TEST(DeskProgram, missingConfigIsNamed) {
   const imex::test::TemporaryFolder folder;
   const Ended ended = desk({"--config", folder / "desk.ini"});

@@ -85,6 +85,18 @@ TEST(ImportServiceOptions, wrongUse_isExplained) {
             Refusal(ExitCode::usage, "The following argument was not expected: bob" + hint));
 }
 
+TEST(ImportServiceOptions, aPasswordAtTheWrongPlace_isNotShown) {
+  const TemporaryFolder folder;
+  const std::string url = "postgresql://ann:secret@db.example/rows";
+  const std::string ini = folder.write("service.ini", "[service]\nport = " + url + "\n");
+  for (const Texts& arguments :
+       {Texts{url}, {"--stor=" + url}, {"--stor", url}, {"--port", url}, {"--port=" + url}, {"--config", ini}}) {
+    const std::string message = refusal(arguments).second;
+    EXPECT_EQ(message.find("secret"), std::string::npos) << message;
+    EXPECT_NE(message.find("postgresql://***@db.example/rows"), std::string::npos) << message;
+  }
+}
+
 TEST(ImportServiceOptions, theIniFile_setsWhatTheCommandLineLeavesOut) {
   const TemporaryFolder folder;
   const std::string ini = folder.write("service.ini", "[application]\ndirectory = /opt/app\n"

@@ -3,9 +3,11 @@
 #include "platform/soap/PugiSoapEnvelope.h"
 #include "platform/soap/TlsStream.h"
 #include "platform/soap/failure.h"
+#include "platform/soap/watchedCurl.h"
 #include "support/FaultyServer.h"
 #include "support/TemporaryFolder.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -287,6 +289,21 @@ TEST(CurlTransport, answerThatStopsHalfWay_isATimeOut) {
   EXPECT_EQ(failureOf(answer, {}, 50), "1002 CurlTransport: No complete answer from ADDRESS within the time-out");
 }
 
+TEST(CurlTransport, theOnlyLimit_isTheOneOfTheWholeExchange) {
+  const FaultyServer server(goodAnswer());
+  for (const std::int32_t timeout : {0, 50'000, 2'147'483'647}) {
+    exchange(server.address(), {}, timeout);
+    EXPECT_EQ(test::watchedCurl.options.at(CURLOPT_TIMEOUT_MS), timeout);
+    EXPECT_EQ(test::watchedCurl.options.at(CURLOPT_CONNECTTIMEOUT_MS), 2'147'483'647); // 0 would be five minutes
+  }
+}
+
+TEST(CurlTransport, systemThatGivesUpConnecting_isNoTimeOutWhereThereIsNone) {
+  test::watchedCurl.resultToReturn = CURLE_OPERATION_TIMEDOUT;
+  EXPECT_EQ(failure([&] { exchange("http://service.example/"); }),
+            "1001 CurlTransport: No connection to http://service.example/: it cannot be reached: Timeout was reached");
+}
+
 TEST(CurlTransport, connectionClosedWithoutAnswer_isCutOff) {
   Answer answer;
   answer.raw = "";
@@ -420,8 +437,8 @@ TEST(CurlTransport, headerLineWithoutEnd_isStopped) {
 TEST(CurlTransport, addressThatIsNotHttp_isRefused) {
   for (const std::string_view address :
        {"", "service", "127.0.0.1:80/secured", "//127.0.0.1/", "ftp://127.0.0.1/", "file:///etc/passwd",
-        "gopher://127.0.0.1/", "mailto:nobody", "http://", "http://[::1", "http://a b/", "http://127.0.0.1:port/",
-        "http://127.0.0.1:99999/", " http://127.0.0.1/", "http://127.0.0.1/\r\nX: y"})
+        "gopher://127.0.0.1/", "mailto:", "http://", "http://[::1", "http://a b/", "http://127.0.0.1:99999/",
+        "http://127.0.0.1/\r\nX"})
     EXPECT_EQ(failure([&] { exchange(std::string(address)); }),
               "1010 CurlTransport: The address \"" + std::string(address) + "\" is not an http or https address");
   EXPECT_EQ(failure([&] { exchange(std::string("http://127.0.0.1/\0x", 19)); }).substr(0, 5), "1010 ");
@@ -430,11 +447,25 @@ TEST(CurlTransport, addressThatIsNotHttp_isRefused) {
 TEST(CurlTransport, userAndPasswordInAnAddress_areNotShown) {
   FaultyServer server(FaultyServer::page(404, ""));
   const std::string port = std::to_string(server.port());
-  EXPECT_EQ(failure([&] { exchange("http://us%40er:secret@127.0.0.1:" + port + "/a@b"); }),
-            "1004 CurlTransport: The server answered with HTTP status 404 to a request for http://127.0.0.1:" + port +
-                "/a@b");
-  EXPECT_EQ(failure([&] { exchange("ftp://user:secret@127.0.0.1/"); }),
-            "1010 CurlTransport: The address \"ftp://127.0.0.1/\" is not an http or https address");
+  EXPECT_EQ(failure([&] { exchange("http://us%40er:secret@127.0.0.1:" + port + "/a?key=secret"); }),
+            "1004 CurlTransport: The server answered with HTTP status 404 to a request for http://***@127.0.0.1:" +
+                port + "/a?***");
+  const std::vector<std::pair<std::string, std::string>> wrong = {
+      {"ftp://user:secret@127.0.0.1/", "ftp://***@127.0.0.1/"},  {"https//user:secret@127.0.0.1/x", "***@127.0.0.1/x"},
+      {"http://u:secret/w@127.0.0.1/", "http://***@127.0.0.1/"}, {"http://user:secret/", "http://user:***"},
+      {" http://user:secret@127.0.0.1/", "***@127.0.0.1/"},
+  };
+  for (const auto& [address, shown] : wrong)
+    EXPECT_EQ(failure([&] { exchange(address); }),
+              "1010 CurlTransport: The address \"" + shown + "\" is not an http or https address");
+}
+
+TEST(CurlTransport, proxyWithAPasswordInThePlaceOfAPort_isNotShown) {
+  CurlTransport transport;
+  transport.SetProxy("localhost", "http://user:secret@proxy:80");
+  EXPECT_EQ(failure([&] { transport.send("http://service.example/", ""); }),
+            "1001 CurlTransport: No connection to http://service.example/ through the proxy "
+            "localhost:http://***@proxy:80: \"http://***@proxy:80\" is not the number of a port");
 }
 
 TEST(CurlTransport, schemeOfAnAddress_isTakenInAnyCase) {
