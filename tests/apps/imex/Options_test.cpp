@@ -139,6 +139,8 @@ TEST(Options, wrongUse_isSaidInOneSentence) {
        "the time-out must be a number of milliseconds from 0 to 2147483647, not \"-1\""},
       {{"formats", "--app-dir", "/a", "--timeout", "2147483648"},
        "the time-out must be a number of milliseconds from 0 to 2147483647, not \"2147483648\""},
+      {{"formats", "--app-dir", "/a", "--timeout", ""},
+       "the time-out must be a number of milliseconds from 0 to 2147483647, not \"\""},
       {{"formats", "--app-dir", "/a", "--proxy-port", "0"},
        "the proxy port must be a number from 1 to 65535, not \"0\""},
       {{"formats", "--app-dir", "/a", "--proxy-port", "65536"},
@@ -150,6 +152,10 @@ TEST(Options, wrongUse_isSaidInOneSentence) {
       {{"formats", "http://user:secret@host/"}, "The following argument was not expected: http://***@host/"},
       {{"formats", "--secret=http://user:secret@host/"},
        "The following argument was not expected: --secret=http://***@host/"},
+      {{"formats", "--app-dir", "/a", "--config", ""}, "--config needs the name of a file"},
+      {{"formats", "--app-dir", "/a", "--config"}, "--config needs a value"},
+      {{"check", "", "--type", "CUSTOMER", "--origin", "AGENT", "--app-dir", "/a"},
+       "FILE must be the name of a file, not \"\""},
       {{"check", "a", "--type", "CUSTOMER", "--origin", "AGENT", "--app-dir", "/a", "--delimiter", "comma"},
        "the delimiter is tab or pipe, not \"comma\""},
       {{"import", "a", "--type", "CUSTOMER", "--origin", "AGENT", "--app-dir", "/a", "--secured", "u", "--road", "x"},
@@ -160,6 +166,21 @@ TEST(Options, wrongUse_isSaidInOneSentence) {
     EXPECT_EQ(64, parsed.status);
     EXPECT_EQ("imex: " + use.message + "\nTry \"imex --help\".\n", parsed.err);
   }
+}
+
+TEST(Options, numbersAreDecimalDigitsAlone) {
+  for (const char* text : {"0.4", "1.5", "1e3", "$5", "1,000", " 1", "1 ", "+1", "-0", "0x10", "\u0661"}) {
+    for (const char* option : {"--timeout", "--proxy-port"})
+      EXPECT_EQ(64, Parsed({"formats", "--app-dir", "/a", option, text}).status) << option << ' ' << text;
+  }
+}
+
+TEST(Options, emptyPort_takesBackThatOfTheIniFile) {
+  const TemporaryFolder folder;
+  const std::string ini = folder.write("imex.ini", "[service]\nproxyPort = 8\n");
+  const Parsed parsed({"formats", "--app-dir", "/a", "--config", ini.c_str(), "--proxy-port", ""});
+  ASSERT_EQ(std::nullopt, parsed.status) << parsed.err;
+  EXPECT_EQ("", parsed.options.proxyPort);
 }
 
 TEST(Options, unknownWordsAndMissingOnes_areWrongUse) {
@@ -186,8 +207,34 @@ TEST(Options, badIniFile_namesTheLine) {
   const TemporaryFolder folder;
   const std::string ini = folder.write("bad.ini", "[service]\nsecured http://s/\n");
   const Parsed parsed({"--config", ini.c_str(), "formats"});
-  EXPECT_EQ(64, parsed.status);
+  EXPECT_EQ(66, parsed.status);
   EXPECT_EQ("imex: " + ini + ", line 2: neither a [section] nor a key = value\n", parsed.err);
+}
+
+TEST(Options, badNumberInTheIniFile_namesTheFileAndTheKey) {
+  const TemporaryFolder folder;
+  const struct {
+    const char* setting;
+    const char* message;
+  } cases[] = {
+      {"timeout = 1.5", "timeout must be a number of milliseconds from 0 to 2147483647, not \"1.5\""},
+      {"proxyPort = 65536", "proxyPort must be a number from 1 to 65535, not \"65536\""},
+  };
+  for (const auto& [setting, message] : cases) {
+    const std::string ini = folder.write("bad.ini", std::string("[service]\n") + setting + "\n");
+    const Parsed parsed({"--config", ini.c_str(), "formats", "--app-dir", "/a"});
+    EXPECT_EQ(66, parsed.status);
+    EXPECT_EQ("imex: " + ini + ": [service] " + message + "\n", parsed.err);
+  }
+}
+
+TEST(Options, emptyNumberInTheIniFile_isNone) {
+  const TemporaryFolder folder;
+  const std::string ini = folder.write("imex.ini", "[service]\ntimeout =\nproxyPort =\n");
+  const Parsed parsed({"--config", ini.c_str(), "formats", "--app-dir", "/a"});
+  ASSERT_EQ(std::nullopt, parsed.status) << parsed.err;
+  EXPECT_EQ(0, parsed.options.timeout);
+  EXPECT_EQ("", parsed.options.proxyPort);
 }
 
 } // namespace
